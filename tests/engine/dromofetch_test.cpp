@@ -63,5 +63,38 @@ TEST(DromoFetch, ARefusedUrlIsReportedWithoutItsLogin)
     EXPECT_EQ(output.find("pa55word"), std::string::npos) << output;
 }
 
+// A password written into the URL never shows in a failure's text: each
+// names the server by the host the user sees.
+TEST(DromoFetch, FailureTextsNeverShowTheUrlsPassword)
+{
+    TempDir www;
+    TempDir out;
+    TempDir keys;
+    WriteFile(www.File("a.bin"), "data");
+    ASSERT_TRUE(test::MakeSelfSignedCertificate(keys.Path()));
+    test::FtpServer ftp(www.Path());
+    test::FaultServer tls(www.Path(), keys.File("cert.pem"), keys.File("key.pem"));
+    const std::string dead = std::to_string(test::FreePort());
+    const struct {
+        const char* what;
+        std::string url;
+        std::string text;
+    } cases[] = {
+        {"refused connection", "http://alice:pa55word@127.0.0.1:" + dead + "/a.bin",
+         "Fail to connect to 127.0.0.1:" + dead},
+        {"wrong login", "ftp://user:pa55word@127.0.0.1:" + std::to_string(ftp.Port()) + "/a.bin",
+         "Fail - login denied by 127.0.0.1:" + std::to_string(ftp.Port())},
+        {"untrusted certificate", "https://alice:pa55word@127.0.0.1:" + std::to_string(tls.Port()) + "/file/a.bin",
+         "Fail - secure connection to 127.0.0.1:" + std::to_string(tls.Port()) + " refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string output;
+        EXPECT_EQ(test::RunCommand({DROMO_FETCH, "--quiet", c.url, out.File("a.bin")}, &output), 1) << output;
+        EXPECT_NE(output.find(c.text), std::string::npos) << output;
+        EXPECT_EQ(output.find("pa55word"), std::string::npos) << output;
+    }
+}
+
 }  // namespace
 }  // namespace dromo
