@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTreeWidget>
 
 #include "base/values/globaloptions.h"
 #include "base/values/taskrecord.h"
@@ -23,6 +25,7 @@
 #include "gui/dialogs/task/cconnpage.h"
 #include "gui/dialogs/task/cdlgimport.h"
 #include "gui/dialogs/task/cidpage.h"
+#include "gui/dialogs/task/cmirrorspage.h"
 #include "gui/dialogs/task/cmiscpage.h"
 #include "gui/dialogs/task/cproxyspage.h"
 #include "gui/widgets/helppopup.h"
@@ -92,6 +95,44 @@ TEST(CAddProp, TabsInOrderAndTheUrlPageFirst)
     Sheet import(NewTask(""), false, CAddProp::kFilePage);
     EXPECT_EQ(import.sheet->Tabs()->tabText(0), "File");
     EXPECT_EQ(import.sheet->UrlPage(), nullptr);
+}
+
+// A task from a Metalink file shows its mirrors, most wanted first, on a
+// last tab of their own; a login in a mirror's URL stays out of sight, and
+// a task without mirrors has no such tab.
+TEST(CAddProp, TaskPropertiesListAMetalinkTasksMirrors)
+{
+    TaskRecord r;
+    r.protocol = kProtocolHttps;
+    r.host = "a.example";
+    r.port = 443;
+    r.remotePath = "/f.iso";
+    r.saveAs = "/dl/f.iso";
+    r.mirrors = "1:de:https://a.example/f.iso 3::ftp://user:secret@b.example/f.iso 999999:fr:http://c.example/f.iso";
+    GlobalOptions o;
+    Sheet s(TaskPageValues::FromRecord(r, o));
+    QTabWidget* tabs = s.sheet->Tabs();
+    ASSERT_EQ(tabs->tabText(tabs->count() - 1), "Mirrors");
+    ASSERT_NE(s.sheet->MirrorsPage(), nullptr);
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->count() - 1).center());
+    ASSERT_EQ(tabs->currentWidget(), s.sheet->MirrorsPage());
+    QTreeWidget* list = s.sheet->MirrorsPage()->List();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const QStringList expected[] = {{"1", "DE", "https://a.example/f.iso"},
+                                    {"3", "", "ftp://b.example/f.iso"},
+                                    {"–", "FR", "http://c.example/f.iso"}};
+    for (int row = 0; row < 3; ++row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        EXPECT_EQ((QStringList{item->text(0), item->text(1), item->text(2)}), expected[row]) << row;
+        EXPECT_FALSE(item->flags().testFlag(Qt::ItemIsEditable));
+    }
+    EXPECT_TRUE(s.Ok());
+    EXPECT_EQ(s.values.mirrors, r.mirrors) << "the sheet changes no mirror";
+
+    Sheet plain(NewTask());
+    EXPECT_EQ(plain.sheet->MirrorsPage(), nullptr);
+    EXPECT_NE(plain.sheet->Tabs()->tabText(plain.sheet->Tabs()->count() - 1), "Mirrors");
 }
 
 TEST(CAddProp, SaveAsFollowsTheUrlAndTheCategories)
